@@ -1,5 +1,7 @@
 #include "runtime/printable.h"
 
+#include "runtime/log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +42,24 @@ TEST(Printable, EscapesControlCharactersAndBrokenBytes) {
       {std::string(81, '\x94'), Repeated("\\x94", 80) + "…"},
   };
   for (const auto& [typed, shown] : cut) EXPECT_EQ(PrintableCut(typed), shown) << shown;
+}
+
+TEST(SafeLogLine, HidesCredentialsEscapesAndCutsToBytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"upstream http://user:secret@127.0.0.1:80/a@b: refused",
+       "upstream http://***@127.0.0.1:80/a@b: refused"},
+      {"a http://u@h/ and https://x:y@h:1?q", "a http://***@h/ and https://***@h:1?q"},
+      {"http://127.0.0.1/list.xml at 09:00", "http://127.0.0.1/list.xml at 09:00"},
+      {"row \x1b[31m\x1b]0;t\x07 \n", "row \\e[31m\\e]0;t\\x07 \\n"},
+      {"C:\\data \\e", "C:\\data \\e"},  // backslashes kept: never escaped twice
+      {std::string(1 << 20, 'x'), std::string(kMaxLogLineBytes, 'x') + "…"},
+      {std::string(1 << 20, '\x1b'), Repeated("\\e", kMaxLogLineBytes / 2) + "…"},
+      {Repeated("a", 1) + Repeated("码", kMaxLogLineBytes),
+       Repeated("a", 1) + Repeated("码", kMaxLogLineBytes / 3) + "…"},
+  };
+  for (const auto& [line, shown] : cases) EXPECT_EQ(SafeLogLine(line), shown) << shown;
+  EXPECT_EQ(GroupedCount(699995), "699,995");
+  EXPECT_EQ(GroupedCount(999), "999");
 }
 
 }  // namespace
